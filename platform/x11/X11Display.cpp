@@ -1,4 +1,4 @@
-#include "X11Display.h"
+#include "platform/x11/X11Display.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
