@@ -29,5 +29,8 @@ std::string toFileUrl(std::string_view text);
 // The lower-case extension of the URL's document name with its dot (".pdf"); empty when there
 // is none or the URL cannot be parsed.
 std::string extractUrlFileExt(std::string_view url);
+// The address as the log shows it: a password in it (scheme://user:password@host) is left out,
+// since the log is no place for a visitor's secrets.
+std::string addressForLog(std::string_view url);
 
 }  // namespace plintor

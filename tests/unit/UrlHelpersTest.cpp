@@ -72,5 +72,27 @@ TEST_P(FileExtTest, ExtractURLFileExt) {
 INSTANTIATE_TEST_SUITE_P(Addresses, FileExtTest, ::testing::ValuesIn(FileExtCases),
                          test::RowName());
 
+const TextCase LoggedAddressCases[] = {
+    {"PasswordLeftOut", "http://visitor:secret@host/private/", "http://visitor@host/private/"},
+    {"EmptyPasswordLeftOut", "http://visitor:@host/", "http://visitor@host/"},
+    {"PasswordWithColonsAndAt", "https://u:p:a@ss@host:8080/x", "https://u@host:8080/x"},
+    {"UserAloneKept", "ftp://anonymous@host/", "ftp://anonymous@host/"},
+    {"AtInPathIsNoUser", "http://host/a:b@c", "http://host/a:b@c"},
+    {"AtInQueryIsNoUser", "http://host?to=a:b@c", "http://host?to=a:b@c"},
+    {"BackslashEndsTheHost", "http://host\\a:b@c", "http://host\\a:b@c"},
+    {"PortAloneKept", "http://host:8080/", "http://host:8080/"},
+    {"NoScheme", "visitor:secret@host", "visitor:secret@host"},
+    {"EmptyText", "", ""},
+};
+
+class LoggedAddressTest : public ::testing::TestWithParam<TextCase> {};
+
+TEST_P(LoggedAddressTest, AddressForLog) {
+    EXPECT_EQ(addressForLog(GetParam().text), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Addresses, LoggedAddressTest, ::testing::ValuesIn(LoggedAddressCases),
+                         test::RowName());
+
 }  // namespace
 }  // namespace plintor
